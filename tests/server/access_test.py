@@ -74,11 +74,10 @@ class Access(ServingTest):
         self.assertEqual(self.get(server, "/-/healthy").status, 200)
         for headers in ({}, {"Authorization": "Bearer 0123456789abcdef.secreT"}, {"Authorization": "Basic 0123456789abcdef.secret"},
                         {"Authorization": "Bearer"}, {"Authorization": "x" * 5000}):
-            for page in ("/metrics", "/api/v1/decoders", "/api/v1/fields", "/nothing", "//"):
+            for page in ("/metrics", "/api/v1/decoders", "/api/v1/fields", "/nothing", "/page.js.txt"):
                 answer = self.refusal(server, page, 401, "token", headers=headers)
                 self.assertEqual(answer.headers["WWW-Authenticate"], "Bearer")
-        # The page's own files tell nothing, and the page asks for the token.
-        for page in ("/", "/page.js"):
+        for page in ("/", "/page.js"):  # they hold nothing about decoders, and ask for the token
             self.assertEqual(self.get(server, page).status, 200)
         right = {"Authorization": "Bearer 0123456789abcdef.secret"}
         for page in ("/", "/metrics", "/api/v1/decoders"):
