@@ -1,4 +1,5 @@
 """Who is answered by decstats serve, and how: names, methods, sizes, tokens, TLS, addresses, and a socket that is handed over."""
+import base64
 import contextlib
 import os
 import shutil
@@ -72,16 +73,22 @@ class Access(ServingTest):
         path.chmod(0o640)
         server = self.serve("--token-file", "token")
         self.assertEqual(self.get(server, "/-/healthy").status, 200)
+
+        def basic(user, password):
+            return {"Authorization": "Basic " + base64.b64encode((user + ":" + password).encode()).decode()}
+
         for headers in ({}, {"Authorization": "Bearer 0123456789abcdef.secreT"}, {"Authorization": "Basic 0123456789abcdef.secret"},
-                        {"Authorization": "Bearer"}, {"Authorization": "x" * 5000}):
-            for page in ("/metrics", "/api/v1/decoders", "/api/v1/fields", "/nothing", "/page.js.txt"):
-                answer = self.refusal(server, page, 401, "token", headers=headers)
-                self.assertEqual(answer.headers["WWW-Authenticate"], "Bearer")
-        for page in ("/", "/page.js"):  # they hold nothing about decoders, and ask for the token
-            self.assertEqual(self.get(server, page).status, 200)
-        right = {"Authorization": "Bearer 0123456789abcdef.secret"}
-        for page in ("/", "/metrics", "/api/v1/decoders"):
-            self.assertEqual(self.get(server, page, headers=right).status, 200)
+                        {"Authorization": "Bearer"}, {"Authorization": "x" * 5000}, basic("operator", "0123456789abcdef.secreT"),
+                        basic("0123456789abcdef.secret", ""), basic("operator", "")):
+            for page in ("/", "/page.js", "/page.css", "/icon.svg", "/metrics", "/api/v1/decoders", "/api/v1/fields", "/nothing"):
+                self.refusal(server, page, 401, "token", headers=headers)
+        asked = self.raw(server, b"GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n").split(b"\r\n")
+        self.assertEqual([line for line in asked if line.startswith(b"WWW-Authenticate: ")],
+                         [b"WWW-Authenticate: Bearer", b'WWW-Authenticate: Basic realm="decstats", charset="UTF-8"'])
+        for right in ({"Authorization": "Bearer 0123456789abcdef.secret"}, basic("operator", "0123456789abcdef.secret"),
+                      basic("", "0123456789abcdef.secret")):
+            for page in ("/", "/page.js", "/metrics", "/api/v1/decoders", "/-/healthy"):
+                self.assertEqual(self.get(server, page, headers=right).status, 200)
         for content in ("short\n", "", "sixteen characters and blanks\n"):
             path.write_text(content)
             self.refused("serve", "--listen", "127.0.0.1:0", "--token-file", "token", part="token")
